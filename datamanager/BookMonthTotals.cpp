@@ -79,9 +79,14 @@ QString PaymentSide(const QString& x, const QString& sign) {
              sign + "coalesce(" + x + "DISCOUNT, 0)");
 }
 
+// The sale states the balance sheet reads of the sales kind: a save of an open sale, the most frequent write
+// of a till, adds nothing there.
+const char kReadSaleStates[] = "('closed', 'credit')";
+
 QString HeaderSide(const QString& x, const QString& sign) {
   const QString total = sign + "coalesce(" + x + "TOTAL, 0)", vat = sign + "coalesce(" + x + "TABLEVAT, 0)";
-  return Add(kBookSales, "cast(" + x + "INVDATESTAMP as date)", 0, "0", x + "COMMENT", total, vat) +
+  return "  if (lower(trim(" + x + "COMMENT)) in " + kReadSaleStates + ") then\n    " +
+         Add(kBookSales, "cast(" + x + "INVDATESTAMP as date)", 0, "0", x + "COMMENT", total, vat) +
          "  if (" + x + "OPENTABLEDATE is not null) then\n" +
          "  for select distinct " + StateOf("STATUS") + " from CLIENTTRANS where OPENTABLEID = " + x +
          "OPENTABLEID and STATUS in " + kAccountStates + " into :st do\n    " +
@@ -148,9 +153,9 @@ QString AllRows() {
                .arg(kBookCash);
   for (const char* header : kHeaders) {
     parts << QString("select %1, cast(INVDATESTAMP as date), 0, 0, coalesce(COMMENT, ''), coalesce(TOTAL, 0), "
-                     "coalesce(TABLEVAT, 0) from %2 where INVDATESTAMP is not null")
+                     "coalesce(TABLEVAT, 0) from %2 where INVDATESTAMP is not null and lower(trim(COMMENT)) in %3")
                  .arg(kBookSales)
-                 .arg(header);
+                 .arg(header, kReadSaleStates);
     parts << QString("select %1, O.OPENTABLEDATE, 1, C.ST, coalesce(O.COMMENT, ''), coalesce(O.TOTAL, 0), "
                      "coalesce(O.TABLEVAT, 0) from (select distinct OPENTABLEID, %2 as ST from CLIENTTRANS where "
                      "STATUS in %3) C join %4 O on O.OPENTABLEID = C.OPENTABLEID where O.OPENTABLEDATE is not null")
@@ -163,6 +168,18 @@ QString AllRows() {
                .arg(kBookClientPaid);
   return "select K, D, DAILY, CAT, WAY, T, V, extract(year from D) * 12 + extract(month from D) as M from (" +
          parts.join(" union all ") + ")";
+}
+
+// Whether every trigger in the store is the one Triggers() makes.
+bool TriggersCurrent(TFDConnection& connection) {
+  for (const QString& made : Triggers()) {
+    const QString name = made.section(' ', 4, 4);
+    QSqlQuery q = ExecSql(connection.Db(), "select RDB$TRIGGER_SOURCE from RDB$TRIGGERS where RDB$TRIGGER_NAME = ?",
+                          {name});
+    const QString source = q.next() ? q.value(0).toString().trimmed() : QString();
+    if (source.isEmpty() || !made.endsWith(source)) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -192,8 +209,13 @@ bool EnsureBookMonthTotals(TFDConnection& connection, TFDTransaction& transactio
   try {
     if (StoreHas(connection, "select 1 from RDB$TRIGGERS where RDB$TRIGGER_NAME = 'BM_CLIENTTRANS_AIUD'") &&
         StoreHas(connection, "select 1 from BOOKMONTHS where BM_KIND = 0")) {
+      const bool current = TriggersCurrent(connection);
       transaction.Commit();
-      return false;
+      if (current) return false;
+      // Triggers of an earlier release: they add what these add and more that nobody reads, so the sums
+      // counted stand and only the triggers are made again.
+      kepttotals::RunEachCommitted(connection, transaction, Triggers());
+      return true;
     }
     tableMissing = !StoreHas(connection, "select 1 from RDB$RELATIONS where RDB$RELATION_NAME = 'BOOKMONTHS'");
     transaction.Commit();

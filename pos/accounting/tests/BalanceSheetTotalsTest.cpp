@@ -3,6 +3,7 @@
 // equals the line counted from the rows themselves, for books that start on the first of a month or within
 // one; on a store whose sums are counted from the books it already held; and through the loopback server
 // with two tills writing the same month and category while a bookkeeper works out the sheet.
+#include <QtCore/QRegularExpression>
 #include <QtCore/QThread>
 #include <QtSql/QSqlQuery>
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <functional>
 
 #include "datamanager/BookMonthTotals.h"
+#include "datamanager/ScriptEngine.h"
 #include "pos/accounting/BalanceSheet.h"
 #include "shared/DBConnectionModU.h"
 #include "shared/FDConnection.h"
@@ -238,6 +240,53 @@ TEST_F(BalanceSheetTotalsTest, AStoreWithBooksGetsItsSumsCountedOnceFromThem) {
   // And kept from then on.
   Cash(Sql(), 2, {2025, 10, 1}, "23", "3", "credit", 804);
   Sale(Sql(), "OPENTABLETEMP", 3, "credit", {2024, 6, 16}, "11.5", "1.5", "credit");
+  ExpectKeptEqualsCount(Sql());
+}
+
+// A till saving an open sale again and again adds nothing to the sums; its close adds it once. A store whose
+// triggers added every state (an earlier release) gets the triggers made again and keeps its counted sums.
+TEST_F(BalanceSheetTotalsTest, OpenSalesAddNothingAndEarlierTriggersAreMadeAgain) {
+  const auto saleRows = [&] {
+    return ExecSql(Sql(), "select count(*) from BOOKMONTHS where BM_KIND = ?", {kBookSales});
+  };
+  const auto count = [&](QSqlQuery q) { return q.next() ? q.value(0).toInt() : -1; };
+  Categories(Sql());
+  Sale(Sql(), "OPENTABLETEMP", 1, "open", {2026, 3, 2}, "20", "2");
+  ExecSql(Sql(), "update OPENTABLETEMP set TOTAL = 30, TABLEVAT = 3 where OPENTABLEID = 1");
+  Commit();
+  EXPECT_EQ(count(saleRows()), 0);
+  ExecSql(Sql(), "update OPENTABLETEMP set COMMENT = 'closed' where OPENTABLEID = 1");
+  Commit();
+  EXPECT_EQ(count(saleRows()), 1);
+  ExpectKeptEqualsCount(Sql());
+
+  // The earlier trigger: the same without the test of the state.
+  QSqlQuery q = ExecSql(Sql(), "select RDB$TRIGGER_SOURCE from RDB$TRIGGERS where RDB$TRIGGER_NAME = "
+                               "'BM_OPENTABLETEMP_AIUD'");
+  ASSERT_TRUE(q.next());
+  QString source = q.value(0).toString();
+  q.finish();
+  const qsizetype tests = source.count("in ('closed', 'credit')) then\n");
+  ASSERT_EQ(tests, 2);
+  source.replace(QRegularExpression("if \\(lower\\(trim\\((old|new)\\.COMMENT\\)\\) in \\('closed', 'credit'\\)\\) then\n"),
+                 QString());
+  Commit();
+  ExecPsql(Sql(), "create or alter trigger BM_OPENTABLETEMP_AIUD for OPENTABLETEMP active after insert or update or "
+                  "delete position 102 " + source);
+  Commit();
+  Sale(Sql(), "OPENTABLETEMP", 2, "open", {2026, 3, 3}, "10", "1");
+  Commit();
+  EXPECT_EQ(count(saleRows()), 2);
+  Db->MainTransaction.Commit();
+
+  EXPECT_TRUE(EnsureBookMonthTotals(Db->QueltoDBConnection, Db->MainTransaction));
+  EXPECT_FALSE(EnsureBookMonthTotals(Db->QueltoDBConnection, Db->MainTransaction));
+  Db->MainTransaction.StartTransaction();
+  Sale(Sql(), "OPENTABLETEMP", 3, "open", {2026, 3, 4}, "40", "4");
+  ExecSql(Sql(), "update OPENTABLETEMP set COMMENT = 'closed' where OPENTABLEID = 2");
+  Commit();
+  // Sale 2's open row of the earlier trigger stays, read by nobody; sale 3 adds nothing; sale 2 closed adds once.
+  EXPECT_EQ(count(saleRows()), 3);
   ExpectKeptEqualsCount(Sql());
 }
 
