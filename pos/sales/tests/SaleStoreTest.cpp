@@ -100,8 +100,7 @@ TEST_F(SaleStoreTest, HeaderTotalAndDiscountAddUpToTheLines) {
 }
 
 // A new header goes in once, already holding what the header update of its save point would write; a
-// total changed between the two still reaches the header, its edit counted once. The month totals the
-// header's triggers keep follow the header either way.
+// total changed between the two still reaches the header, its edit counted once.
 class FirstSaveHeaderTest : public SaleStoreTest {
 protected:
   void CheckFirstSaves() {
@@ -146,20 +145,8 @@ protected:
       const Currency total = Currency::FromVariant(h.value(0));
       const Currency vat = Currency::FromVariant(h.value(2));
       h.finish();
-      // The month's kept totals of open sales are those of the header rows.
-      const auto sums = [&](const QString& sql) {
-        QSqlQuery q = ExecSql(db, sql);
-        EXPECT_TRUE(q.next()) << q.lastError().text().toStdString();
-        const QList<Currency> both{Currency::FromVariant(q.value(0)), Currency::FromVariant(q.value(1))};
-        q.finish();
-        return both;
-      };
-      const QList<Currency> kept = sums("select coalesce(sum(BM_TOTAL), 0), coalesce(sum(BM_VAT), 0) from BOOKMONTHS "
-                                        "where BM_KIND = 2 and BM_WAY = 'open'");
-      EXPECT_EQ(kept, sums("select coalesce(sum(TOTAL), 0), coalesce(sum(TABLEVAT), 0) from OPENTABLETEMP "
-                           "where COMMENT = 'open'"));
-      EXPECT_EQ(kept.value(0), Currency::FromString(QString::fromLatin1(c.Total)) +
-                                   (c.DiscountOnTheWay ? Currency::FromString(u"67.25") : Currency()));
+      // The month's kept sales sums count closed and credited sales only: an open sale's save adds nothing.
+      EXPECT_EQ(Count("select count(*) from BOOKMONTHS where BM_KIND = 2"), 0);
       // The header update's trace, old and new values, as when the row was written twice.
       QSqlQuery t = ExecSql(db, "select ERP_METHOD, ERP_OLDVALUE, ERP_NEWVALUE from E_REPORT where ERP_ID > ? and "
                                 "ERP_METHOD in ('UpdateOpentableCounter', 'Total', 'TABLEVAT') order by ERP_ID desc",
